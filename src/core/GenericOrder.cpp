@@ -20,15 +20,6 @@ bool isDigit(char c)
 
 } // namespace
 
-std::string_view trimSpaces(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<double> readNumber(std::string_view text)
 {
     text = trimSpaces(text);
